@@ -6,47 +6,42 @@
 namespace velto::platform {
 namespace {
 
-TEST(UrlComponents, EveryComponentOfAFullURL) {
-  const auto url = UrlComponents::parse("velto://me:secret@usage:8080/a/b%20c?x=1&y=/?#frag/?");
-  ASSERT_TRUE(url.has_value());
-  EXPECT_EQ(url->scheme, "velto");
-  EXPECT_EQ(url->user, "me");
-  EXPECT_EQ(url->password, "secret");
-  EXPECT_EQ(url->host, "usage");
-  EXPECT_EQ(url->port, "8080");
-  EXPECT_EQ(url->path, "/a/b%20c");
-  EXPECT_EQ(url->query, "x=1&y=/?");
-  EXPECT_EQ(url->fragment, "frag/?");
-  EXPECT_EQ(UrlComponents::percentDecoded(url->path), "/a/b c");
+// The components of `text` on one line, an absent one left out and an empty one shown empty; "refused" when
+// `text` is no URI reference.
+std::string described(std::string_view text) {
+  const auto url = UrlComponents::parse(text);
+  if (!url) return "refused";
+  std::string line = "path=" + url->path;
+  const std::pair<const char*, const std::optional<std::string>&> components[] = {
+      {"scheme", url->scheme}, {"user", url->user},   {"password", url->password}, {"host", url->host},
+      {"port", url->port},     {"query", url->query}, {"fragment", url->fragment}};
+  for (const auto& [name, value] : components) {
+    if (value) line += std::string(" ") + name + "=" + *value;
+  }
+  return line;
 }
 
-TEST(UrlComponents, AbsentDiffersFromEmpty) {
-  const auto bare = UrlComponents::parse("velto://usage");
-  ASSERT_TRUE(bare.has_value());
-  EXPECT_FALSE(bare->user || bare->password || bare->port || bare->query || bare->fragment);
-  EXPECT_EQ(bare->path, "");
-
-  const auto empty = UrlComponents::parse("velto://@usage:?#");
-  ASSERT_TRUE(empty.has_value());
-  EXPECT_EQ(empty->user, "");
-  EXPECT_EQ(empty->port, "");
-  EXPECT_EQ(empty->query, "");
-  EXPECT_EQ(empty->fragment, "");
-
-  const auto relative = UrlComponents::parse("a/b");
-  ASSERT_TRUE(relative.has_value());
-  EXPECT_FALSE(relative->scheme || relative->host);
-  EXPECT_EQ(relative->path, "a/b");
-
-  EXPECT_EQ(UrlComponents::parse("http://[::1]:80/")->host, "[::1]");
-}
-
-TEST(UrlComponents, MalformedReferencesAreRefused) {
+TEST(UrlComponents, EachComponentAsWrittenAbsentUnlikeEmptyAndMalformedRefused) {
+  const struct {
+    std::string_view text;
+    std::string components;
+  } cases[] = {
+      {"velto://me:secret@usage:8080/a/b%20c?x=1&y=/?#frag/?",
+       "path=/a/b%20c scheme=velto user=me password=secret host=usage port=8080 query=x=1&y=/? fragment=frag/?"},
+      {"velto://usage", "path= scheme=velto host=usage"},
+      {"velto://@usage:?#", "path= scheme=velto user= host=usage port= query= fragment="},
+      {"a/b", "path=a/b"},
+      {"http://[::1]:80/", "path=/ scheme=http host=[::1] port=80"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(described(c.text), c.components) << c.text;
+  }
   for (const char* text : {"velto://us age", "velto://usage/%zz", "velto://usage%2", "velto://usage:8a",
                            "1velto://usage", "velto://usage/\xc3\xa9", "velto://[::1", "velto://a\"b",
                            "velto://usage?a b", "velto://usage#a#b"}) {
-    EXPECT_FALSE(UrlComponents::parse(text).has_value()) << text;
+    EXPECT_EQ(described(text), "refused") << text;
   }
+  EXPECT_EQ(UrlComponents::percentDecoded("/a/b%20c%2F"), "/a/b c/");
   EXPECT_EQ(UrlComponents::percentDecoded("%4"), std::nullopt);
 }
 
