@@ -28,7 +28,7 @@ TEST(UrlComponents, EachComponentAsWrittenAbsentUnlikeEmptyAndMalformedRefused) 
   } cases[] = {
       {"velto://me:secret@usage:8080/a/b%20c?x=1&y=/?#frag/?",
        "path=/a/b%20c scheme=velto user=me password=secret host=usage port=8080 query=x=1&y=/? fragment=frag/?"},
-      {"velto://usage", "path= scheme=velto host=usage"},
+      {"web+velto-2.0://usage", "path= scheme=web+velto-2.0 host=usage"},  // every kind of scheme character
       {"velto://@usage:?#", "path= scheme=velto user= host=usage port= query= fragment="},
       {"a/b", "path=a/b"},
       {"http://[::1]:80/", "path=/ scheme=http host=[::1] port=80"},
